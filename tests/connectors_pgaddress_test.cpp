@@ -155,5 +155,20 @@ TEST(PgAddressSecretsTest, FailuresShowTheMaskedAddressAndTheMessageWhole) {
 }
 #endif
 
+// A window title names the database by kind and name, never a secret nor
+// where it lives.
+TEST(DatabaseTitleTest, KindAndNameOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sqlite:/srv/datos/ventas.db", "SQLite ventas.db"},
+      {"clientes.db", "SQLite clientes.db"},
+      {":memory:", "SQLite (en memoria)"},
+      {"postgresql://ana:s3cr3t@db.example:5432/ventas?sslpassword=k", "PostgreSQL ventas"},
+      {"host=/tmp/sock user=ana password=ana", "PostgreSQL ana"},
+      {"host=db1,db2 dbname=compras user=lectura target_session_attrs=any", "PostgreSQL compras"},
+      {"mysql://ana@db/ventas", ""},
+  };
+  for (const auto& [address, title] : cases) EXPECT_EQ(DatabaseTitle(address), title) << address;
+}
+
 }  // namespace
 }  // namespace trovel
